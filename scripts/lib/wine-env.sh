@@ -92,9 +92,9 @@ tunra_font_substitutes_reg() {
   } | iconv -f UTF-8 -t UTF-16LE
 }
 
-# tunra_wine_prepare_gui: tunra_wine_prepare plus the font substitutes (once, under
-# the prefix's lock). Call after tunra_wine_env and with DISPLAY set.
-tunra_wine_prepare_gui() {
+# tunra_wine_create_gui: creates the prefix with the font substitutes (once, under the
+# prefix's lock), leaving no server running on it. Call after tunra_wine_env.
+tunra_wine_create_gui() {
   [[ -f $WINEPREFIX/.tunra-ready ]] || tunra_wine_create
   if [[ ! -f $WINEPREFIX/.tunra-gui-ready ]]; then
     (
@@ -108,6 +108,12 @@ tunra_wine_prepare_gui() {
       fi
     ) 9>"$WINEPREFIX.lock"
   fi
+}
+
+# tunra_wine_prepare_gui: tunra_wine_create_gui, then the persistent server of
+# tunra_wine_prepare. Call after tunra_wine_env and with DISPLAY set.
+tunra_wine_prepare_gui() {
+  tunra_wine_create_gui
   tunra_wine_prepare
 }
 

@@ -61,7 +61,13 @@
 # TUNRA_E2E_SAME_REQUESTS_AS=FILE the requests must be those FILE recorded.
 # Lines of the ordered checks are parts of lines, '*' standing for any text; tabs of
 # the journal count as blanks. After a tunnel came up no phonebook may be left.
+#
+# Scenarios run two at a time, each in a slot of its own (scripts/lib/e2e-slots.sh): a
+# copy of PREFIX with a warm Wine server, a copy of the program folder, and a network
+# namespace whose loopback the back end has to itself. The script takes a free slot and
+# runs again inside the slot's namespace.
 set -uo pipefail
+self=$(realpath "$0")
 exe=$(realpath "$1") driver=$(realpath "$2") work=$(realpath -m "$3") prefix=$(realpath -m "$4")
 scenario=$(realpath "$5") expected=$(realpath "$6") backend_address=${7:-}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -70,6 +76,32 @@ name=$(basename "$scenario" .scenario)
 mkdir -p "$work"
 # shellcheck source=../../scripts/lib/wine-env.sh
 source "$root/scripts/lib/wine-env.sh"
+# shellcheck source=../../scripts/lib/e2e-slots.sh
+source "$root/scripts/lib/e2e-slots.sh"
+
+if [[ -z ${TUNRA_E2E_SLOT_DIR:-} ]]; then
+  slots_dir=$(dirname "$prefix")/slots
+  slot=$(tunra_slot_acquire "$slots_dir") || exit 1
+  export TUNRA_E2E_SLOT_DIR=$slots_dir/slot-$slot
+  mkdir -p "$TUNRA_E2E_SLOT_DIR"
+  if tunra_slots_netns_usable; then
+    holder=$(tunra_slot_netns "$TUNRA_E2E_SLOT_DIR") || { echo "FAIL: no network namespace for slot $slot"; exit 1; }
+    touch "$TUNRA_E2E_SLOT_DIR/last-use"
+    exec nsenter --net="/proc/$holder/ns/net" -- "$self" "$@"
+  fi
+fi
+slot_dir=$TUNRA_E2E_SLOT_DIR
+echo "slot: $(basename "$slot_dir")"
+if ! tunra_slot_prefix "$prefix" "$slot_dir"; then
+  echo "FAIL: the slot's Wine prefix could not be made"
+  exit 1
+fi
+prefix=$slot_dir/prefix
+if ! slot_programs=$(tunra_slot_programs "$(dirname "$exe")" "$slot_dir"); then
+  echo "FAIL: the program folder could not be copied into the slot"
+  exit 1
+fi
+exe=$slot_programs/$(basename "$exe")
 
 # NAME.dpi: the screen's logical DPI; the private screen grows with it, so the window
 # has the room it has on a 1280 x 1024 screen at 100 %.
@@ -88,12 +120,16 @@ cleanup() {
   [[ -n $requests_watcher ]] && kill "$requests_watcher" 2>/dev/null && wait "$requests_watcher" 2>/dev/null
   [[ -n $hidden ]] && mv "$hidden.away" "$hidden"
   declare -F stop_backend >/dev/null && stop_backend
-  # The prefix is private to these tests: stop its server and services.
-  "$TUNRA_WINESERVER" -k 2>/dev/null
+  # The slot's Wine server stays warm for the next scenario; what this one started ends.
+  [[ -n ${before_run:-} ]] && tunra_slot_sweep "$before_run"
+  touch "$slot_dir/last-use"
   tunra_display_stop
 }
 trap cleanup EXIT
 tunra_gui_env "$prefix"
+# A scenario ended by its time-out may have left programs in the slot: they go first.
+tunra_slot_sweep ""
+before_run=$(tunra_slot_snapshot)
 
 # The test-only dialer beside tunra.exe replaces Wine's stub: its script is NAME.ras (the
 # defaults without one: every state to "connected"), its journal goes to WORK_DIR.
@@ -320,7 +356,9 @@ fi
 cd "$exe_dir" || exit 1
 # Files created or changed from here on are compared with NAME.new-files.
 touch "$work/start.stamp"
-sleep 1  # modification times of a coarse file system
+# On a file system with whole-second modification times, a file written in the same
+# second as the stamp would not count as newer.
+[[ $(stat -c %y "$work/start.stamp") == *.000000000* ]] && sleep 1
 "$TUNRA_WINE" "$exe" &
 client=$!
 

@@ -18,7 +18,7 @@
 #      offering VERSION_NEW with SETUP_NEW as its installer; the client says so, shows
 #      the progress window, downloads the installer, closes, and the installer it starts
 #      replaces it silently: the installed tunra.exe then shows VERSION_NEW.
-# Runs in the graphical prefix of the end-to-end scenarios (its CTest lock) and leaves
+# Runs in the graphical prefix of the Windows tests that make windows (its CTest lock) and leaves
 # nothing installed there. Every wait is bounded.
 set -uo pipefail
 setup_old=$(realpath "$1") setup_new=$(realpath "$2")

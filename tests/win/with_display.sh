@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # with_display.sh PREFIX EXE [ARGS...]: runs a Windows test program that creates
-# windows, in a private Xvfb and the graphical Wine prefix PREFIX (shared with the
-# end-to-end scenarios, whose turns it takes through its CTest resource lock). Wine
+# windows, in a private Xvfb and the graphical Wine prefix PREFIX (shared by the Windows
+# tests that make windows, which take turns through a CTest resource lock). Wine
 # cannot create a window without a display, so the plain unit-test prefix cannot run
 # such a program.
 set -uo pipefail
