@@ -24,6 +24,19 @@ function(tunra_add_unit_test name)
   target_link_libraries(${name} PRIVATE tunra_core ${TUNRA_GTEST} GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   tunra_set_warnings(${name})
+  tunra_test_build_options(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
                        PROPERTIES LABELS unit TIMEOUT 60)
+endfunction()
+
+# tunra_test_build_options(target): test sources are built for a short build, not for
+# fast code. GoogleTest's headers are precompiled once per program (they are half of
+# each test source's parse), and in optimised trees the test sources themselves are
+# compiled without optimisation or debug information (-O2 -g costs 2.3 times -O0 on a
+# typical test source): the layers under test keep the tree's build type.
+function(tunra_test_build_options target)
+  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+    target_compile_options(${target} PRIVATE -O0 -g0)
+  endif()
 endfunction()

@@ -4,13 +4,14 @@
 # A scenario runs in one of TUNRA_E2E_SLOTS slots (default 2), so two scenarios run at
 # once without sharing anything they change. A slot is a folder SLOTS/slot-N with
 #   prefix/    its own copy of the graphical Wine prefix, with one warm Wine server
-#   programs/tunra/  its own copy of the program folder (tunra.exe and the stand-ins
-#              beside it), since the client writes its working files there
+#   ui/win32/  its own copy of the program folder (tunra.exe and the stand-ins beside
+#              it), since the client writes its working files there; named as in the
+#              build tree, since the expected journals name the folder
 #   netns.pid  a holder process of the slot's network namespace: the client always
 #              connects to port 80 of "localhost", so each slot has a loopback of its own
 #              (Wine's sockets are made by its server, which lives in that namespace too)
 # and a lock that the scenario holds while it runs. Without network namespaces (not
-# root, no user namespaces) there is one slot, in the machine's own network.
+# root) there is one slot, in the machine's own network.
 
 # tunra_slots_netns_usable: 0 when this user can make a network namespace.
 tunra_slots_netns_usable() {
@@ -102,7 +103,7 @@ tunra_slot_prefix() {
 # tunra_slot_programs PROGRAM_DIR SLOT_DIR: refreshes the slot's copy of the program
 # folder (the programs and libraries beside tunra.exe and the driver tools below it).
 tunra_slot_programs() {
-  local from=$1 to=$2/programs/tunra f
+  local from=$1 to=$2/ui/win32 f
   mkdir -p "$to/32" "$to/64"
   for f in "$from"/*.exe "$from"/*.dll "$from"/32/*.exe "$from"/64/*.exe; do
     [[ -f $f ]] || continue
