@@ -17,8 +17,16 @@
 // A WINDOW is main, login, account, progress, pool or classes (found as the client's
 // dialog that holds the login field, the logout button, the progress bar, the pool
 // panel's title image 1062 or the class list), or has:ID for any
-// dialog of the client that holds control ID (looked for during at most 5 s). Every
-// wait is bounded; a time-out is a failure.
+// dialog of the client that holds control ID (looked for during at most 20 s; a dialog
+// is used once the client has answered a message, so its initialisation is over).
+// Every wait is bounded; a time-out is a failure. A wait ends as soon as its state is
+// reached, so its bound is what a slow, loaded machine needs, not what a fast one takes.
+//
+// Every check waits for the very thing it reads. A one-shot read (text, visible,
+// checked, rows, registry, processes, file, ...) is only for a state nothing is
+// changing; a state an action changes is read through `wait`, which prints what the
+// read prints. A check that something does not happen comes after a positive signal
+// that it would have happened by then (`wait-handled`, `wait-lines`, a request count).
 //
 //   wait-window SECONDS            waits until the main window is shown
 //   settext WINDOW ID TEXT         WM_SETTEXT to the control
@@ -39,7 +47,8 @@
 //   wait-text WINDOW ID SECONDS TEXT
 //   wait-match WINDOW ID SECONDS PATTERN
 //                                  waits until the text matches PATTERN: '#' a digit,
-//                                  '?' any character, '*' any run of characters
+//                                  '?' any character, '[0-5]' one of a set, '*' any
+//                                  run of characters
 //   msgbox SECONDS                 waits for a message box of the client; prints
 //                                  msgbox caption [CAPTION] and msgbox text [TEXT]
 //                                  (line breaks as \n)
@@ -65,15 +74,37 @@
 //                                  command does not wait for what the click starts)
 //   wait-file 0|1 SECONDS PATH     waits until the file is gone (0) or exists (1); a
 //                                  relative PATH is in the client's folder, a Linux
-//                                  path ("/...") is taken as the same file under Wine
+//                                  path ("/...") is taken as the same file under Wine,
+//                                  work:NAME is NAME in the folder TUNRA_E2E_WORK names
+//                                  (the runner's browser.txt, the journals)
 //   touch PATH                     creates the file (the stand-in dialer's drop file)
 //   screenshot NAME                saves the whole screen as NAME.bmp in the folder
 //                                  TUNRA_E2E_WORK names (the current one without it)
 //   tray-icon                      prints: tray-icon ID, the icon resource (213 idle,
 //                                  214 connected) the notification area shows
 //   wait-tray-icon ID SECONDS      waits until the notification area shows that icon
-//   sleep MILLISECONDS             at most 10000
 //   echo TEXT                      prints TEXT
+//
+// Waits for what an action changes, and for the end of what it started:
+//   wait READ... VALUE SECONDS     polls the one-shot read READ... until it prints
+//                                  VALUE (the rest of its first line), then prints
+//                                  what it printed: wait text WINDOW ID [TEXT] S,
+//                                  visible|checked|enabled|notify WINDOW ID STATE S,
+//                                  rect WINDOW ID L T R B S, rows|combo WINDOW ID N S,
+//                                  registry NAME [TEXT]|absent S, tray-icon ID S,
+//                                  width N S, processes NAME N S, file PATH N|absent S
+//   wait-handled SECONDS           waits until the client's window thread has handled
+//                                  every message the driver posted to it before (a
+//                                  click, a key, a menu command: the handler has
+//                                  returned, or opened a box)
+//   wait-lines PATH N SECONDS PATTERN
+//                                  waits until N lines of the file (code page 949;
+//                                  relative: the client's folder, e.g. the diagnostics
+//                                  log tunra-diag.log) hold PATTERN ('*' any text, as
+//                                  in NAME.diag)
+//   no-change WINDOW ID SECONDS    fails when the control's text changes within
+//                                  SECONDS (a clock that must stand still: SECONDS
+//                                  spans the ticks that would have changed it)
 //
 // The options dialog (found as has:1056) and the system's open-file dialog:
 //   radio WINDOW ID                checks the radio button and notifies the dialog
@@ -86,11 +117,14 @@
 //   wait-enabled WINDOW ID 0|1 SECONDS
 //   registry NAME                  prints: registry NAME [TEXT] for the value of the
 //                                  client's settings key, or registry NAME absent
+//   wait-registry NAME [TEXT]|absent SECONDS
+//                                  waits until the value holds TEXT (or is gone);
+//                                  prints what registry prints (as wait registry ...)
 //   wait-no-dialog ID SECONDS      waits until no dialog of the client holds control
 //                                  ID (a closed dialog)
 //   keys WINDOW ID                 posts Enter, Escape and Alt+F4 to the control (ID
-//                                  0: the window); fails when a dialog holding it
-//                                  closes within 0.7 s
+//                                  0: the window); fails when it is gone once the
+//                                  client has handled them
 //   open-file SECONDS TEXT         waits for the client's open-file dialog, types
 //                                  TEXT as the file name and presses Open; waits
 //                                  until the dialog is gone
@@ -167,9 +201,10 @@
 //                                  Folders, Personal) at the folder NAME in the folder
 //                                  TUNRA_E2E_WORK names, created and emptied of its
 //                                  files; "-" gives Wine back its own
-//   documents-files SECONDS        waits until the documents folder holds a file whose
-//                                  size stays put; prints: documents-files N, then
-//                                  file [NAME] for each file, digits shown as #
+//   documents-files SECONDS        waits until the documents folder holds a file that
+//                                  is not empty; prints: documents-files N, then
+//                                  file [NAME] for each file, digits shown as # (that
+//                                  the writer is done is its own signal, waited first)
 //   documents-grep TEXT            prints: documents-grep N [TEXT], the number of lines
 //                                  of the files in the documents folder that hold TEXT
 //                                  (read as code page 949)
@@ -278,16 +313,6 @@ int Layout(HWND main) {
   return failures == 0 ? 0 : 1;
 }
 
-int Keys(HWND main) {
-  PostMessageW(main, WM_KEYDOWN, VK_RETURN, 1);
-  PostMessageW(main, WM_KEYDOWN, VK_ESCAPE, 1);
-  // Alt held (context bit 29): unswallowed, this would close the window.
-  PostMessageW(main, WM_SYSKEYDOWN, VK_F4, 1 | (1 << 29));
-  Sleep(700);
-  Check(IsWindow(main) && IsWindowVisible(main), "window survives Enter, Escape, Alt+F4");
-  return failures == 0 ? 0 : 1;
-}
-
 // ---------------------------------------------------------------------------------
 // Scripts.
 
@@ -308,12 +333,19 @@ std::string Utf8(const std::wstring& wide) {
   return utf8;
 }
 
+// Where output goes instead of standard output while `wait` polls a read.
+std::vector<std::string>* g_captured = nullptr;
+
 // One line of output; line breaks inside a text are written as \n.
 void Print(const std::string& line) {
   std::string out;
   for (char c : line) {
     if (c == '\n') out += "\\n";
     else if (c != '\r') out += c;
+  }
+  if (g_captured != nullptr) {
+    g_captured->push_back(out);
+    return;
   }
   out += '\n';
   std::fwrite(out.data(), 1, out.size(), stdout);
@@ -507,14 +539,67 @@ bool WaitFor(double seconds, F ready) {
 
 // A box found the moment it shows may not have its caption yet: under Wine a box that
 // showed while the driver was polling for it was read with an empty caption (measured).
-// Every box of the client has a caption, so it is given up to a second to get one.
+// Every box of the client has a caption and a text, so it is given time to get both.
 void SettleMessageBox(HWND box) {
-  WaitFor(1, [&] { return !RemoteText(box).empty(); });
+  WaitFor(10, [&] { return !RemoteText(box).empty() && !RemoteText(GetDlgItem(box, 0xFFFF)).empty(); });
 }
 
+// Whether the client's window thread has handled every message posted to it before this
+// call, within `seconds`: posted messages of one thread are handled in the order they
+// were posted, so a change posted now that is seen done proves the ones before it done.
+// The change is the text limit of the login panel's user field (EM_SETLIMITTEXT, which
+// nothing shows), read back through EM_GETLIMITTEXT and then set back the same way. A
+// handler that opens a box counts as handled up to the box (its loop takes the change).
+bool Handled(HWND main, double seconds) {
+  HWND field = nullptr;
+  WaitFor(seconds, [&] {
+    HWND panel = DialogWith(main, IDC_LOGIN_USER);
+    return panel != nullptr && (field = GetDlgItem(panel, IDC_LOGIN_USER)) != nullptr;
+  });
+  DWORD_PTR limit = 0;
+  if (field == nullptr ||
+      !SendMessageTimeoutW(field, EM_GETLIMITTEXT, 0, 0, SMTO_NORMAL, kSendTimeoutMs, &limit))
+    return false;
+  const DWORD_PTR marker = limit > 1 ? limit - 1 : limit + 1;
+  for (const DWORD_PTR value : {marker, limit}) {
+    if (!PostMessageW(field, EM_SETLIMITTEXT, value, 0)) return false;
+    DWORD_PTR now = 0;
+    if (!WaitFor(seconds, [&] {
+          return SendMessageTimeoutW(field, EM_GETLIMITTEXT, 0, 0, SMTO_NORMAL, kSendTimeoutMs, &now) &&
+                 now == value;
+        }))
+      return false;
+  }
+  return true;
+}
+
+// Enter, Escape and Alt+F4 (Alt held: context bit 29) posted to `window`, as the keyboard
+// sends them; true once the client has handled them, so a window they would close is
+// gone by then.
+bool PostKeys(HWND main, HWND window) {
+  PostMessageW(window, WM_KEYDOWN, VK_RETURN, 1);
+  PostMessageW(window, WM_KEYDOWN, VK_ESCAPE, 1);
+  PostMessageW(window, WM_SYSKEYDOWN, VK_F4, 1 | (1 << 29));
+  return Handled(main, 20);
+}
+
+int Keys(HWND main) {
+  Check(PostKeys(main, main), "the client handles the keys");
+  Check(IsWindow(main) && IsWindowVisible(main), "window survives Enter, Escape, Alt+F4");
+  return failures == 0 ? 0 : 1;
+}
+
+std::wstring Environment(const wchar_t* name);
+
 // A path of the environment under Wine: a Linux path ("/...") as the Windows path of the
-// same file; anything else as it is.
+// same file; work:NAME as NAME in the folder TUNRA_E2E_WORK names (where the runner
+// keeps the browser's list and the stand-ins' journals); anything else as it is.
 std::wstring HostPath(const std::wstring& path) {
+  if (path.rfind(L"work:", 0) == 0) {
+    std::wstring work = HostPath(Environment(L"TUNRA_E2E_WORK"));
+    if (!work.empty() && work.back() != L'\\') work += L'\\';
+    return work + path.substr(5);
+  }
   if (path.empty() || path[0] != L'/') return path;
   using ToDos = WCHAR*(CDECL*)(LPCSTR);
   HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
@@ -714,14 +799,38 @@ int TrayPicture(HWND main, const std::vector<int>& ids, std::string& why) {
   return best;
 }
 
-// `text` against `pattern`: '#' is a digit, '?' any character, '*' any run of them.
+// The character set of `pattern` at `p` ("[0-5]", "[2-9]", "[ab]"): whether `c` is in it;
+// `next` gets the place after the closing bracket. A '[' without one is itself.
+bool InSet(const std::wstring& pattern, std::size_t p, wchar_t c, std::size_t& next) {
+  const std::size_t close = pattern.find(L']', p + 1);
+  if (close == std::wstring::npos) {
+    next = p + 1;
+    return c == L'[';
+  }
+  next = close + 1;
+  for (std::size_t i = p + 1; i < close; ++i) {
+    if (i + 2 < close && pattern[i + 1] == L'-') {
+      if (c >= pattern[i] && c <= pattern[i + 2]) return true;
+      i += 2;
+    } else if (pattern[i] == c) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// `text` against `pattern`: '#' is a digit, '?' any character, '[...]' one of a set
+// (ranges as 2-9), '*' any run of characters.
 bool Matches(const std::wstring& text, const std::wstring& pattern) {
   std::size_t t = 0, p = 0, star = std::wstring::npos, resume = 0;
   while (t < text.size()) {
-    if (p < pattern.size() && (pattern[p] == L'?' || pattern[p] == text[t] ||
-                               (pattern[p] == L'#' && text[t] >= L'0' && text[t] <= L'9'))) {
+    std::size_t next = p + 1;
+    if (p < pattern.size() && pattern[p] != L'*' &&
+        (pattern[p] == L'[' ? InSet(pattern, p, text[t], next)
+                            : pattern[p] == L'?' || pattern[p] == text[t] ||
+                                  (pattern[p] == L'#' && text[t] >= L'0' && text[t] <= L'9'))) {
       ++t;
-      ++p;
+      p = next;
     } else if (p < pattern.size() && pattern[p] == L'*') {
       star = p++;
       resume = t;
@@ -734,6 +843,21 @@ bool Matches(const std::wstring& text, const std::wstring& pattern) {
   }
   while (p < pattern.size() && pattern[p] == L'*') ++p;
   return p == pattern.size();
+}
+
+// Whether `line` holds `part`, '*' in it standing for any text (as the ordered checks of
+// the runner read a journal or the diagnostics log).
+bool HoldsPart(const std::wstring& line, const std::wstring& part) {
+  std::size_t at = 0, from = 0;
+  for (;;) {
+    const std::size_t star = part.find(L'*', from);
+    const std::wstring piece = part.substr(from, star == std::wstring::npos ? std::wstring::npos : star - from);
+    const std::size_t found = line.find(piece, at);
+    if (found == std::wstring::npos) return false;
+    at = found + piece.size();
+    if (star == std::wstring::npos) return true;
+    from = star + 1;
+  }
 }
 
 // ---------------------------------------------------------------------------------
@@ -1111,12 +1235,12 @@ struct FullScreenWindow {
     if (thread != nullptr) return false;
     thread = CreateThread(nullptr, 0, Run, this, 0, &threadId);
     return thread != nullptr &&
-           WaitFor(5, [&] { return window != nullptr && GetForegroundWindow() == window; });
+           WaitFor(20, [&] { return window != nullptr && GetForegroundWindow() == window; });
   }
   bool Off() {
     if (thread == nullptr) return false;
     if (window != nullptr) PostMessageW(window, WM_CLOSE, 0, 0);
-    const bool ended = WaitForSingleObject(thread, 5000) == WAIT_OBJECT_0;
+    const bool ended = WaitForSingleObject(thread, 20000) == WAIT_OBJECT_0;
     CloseHandle(thread);
     thread = nullptr;
     window = nullptr;
@@ -1195,9 +1319,16 @@ class Script {
     } else {
       return Fail("unknown window " + name);
     }
-    // The title exists from the main window's creation, the panels a moment later.
-    WaitFor(5, [&] { return (window = DialogWith(main_, control)) != nullptr; });
-    return window != nullptr || Fail("no dialog of the client holds control " + std::to_string(control));
+    // The title exists from the main window's creation, the panels a moment later; a
+    // dialog opened by a click comes once the client has handled it.
+    WaitFor(20, [&] { return (window = DialogWith(main_, control)) != nullptr; });
+    if (window == nullptr) return Fail("no dialog of the client holds control " + std::to_string(control));
+    // A dialog is found as soon as its controls exist, before its initialisation has
+    // filled and placed them; the client answers a sent message only from its message
+    // loop, so once it has answered one the initialisation is over.
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, kSendTimeoutMs, &result);
+    return true;
   }
 
   // WINDOW ID: the control (ID 0: the window itself).
@@ -1209,8 +1340,86 @@ class Script {
     if (!Int(word, id)) return Fail("bad control ID " + word);
     control = id == 0 ? window : GetDlgItem(window, id);
     // A dialog being created is found once its first controls exist: wait for the rest.
-    if (control == nullptr) WaitFor(5, [&] { return (control = GetDlgItem(window, id)) != nullptr; });
+    if (control == nullptr) WaitFor(20, [&] { return (control = GetDlgItem(window, id)) != nullptr; });
     return control != nullptr || Fail("no control " + word + " in " + name);
+  }
+
+  // The read a `wait` line names and the words that come before the value it waits for:
+  // the line minus its value. False for a line that names no read.
+  static bool ReadOf(const std::string& line, std::string& read, std::size_t& valueWords) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) words.push_back(word);
+    if (words.empty()) return false;
+    const std::string& name = words[0];
+    std::size_t count = 0;
+    if (name == "text" || name == "visible" || name == "checked" || name == "enabled" || name == "notify" ||
+        name == "rect" || name == "rows" || name == "combo")
+      count = 3;  // READ WINDOW ID
+    else if (name == "registry")
+      count = 2;  // registry NAME
+    else if (name == "tray-icon" || name == "width")
+      count = 1;
+    else if (name == "processes" || name == "file")
+      count = 0;  // READ NAME-OR-PATH (blanks allowed) N: all but the last word
+    else
+      return false;
+    if (count == 0) {
+      const std::size_t blank = line.find_last_of(' ');
+      if (blank == std::string::npos || words.size() < 3) return false;
+      read = line.substr(0, blank);
+      valueWords = 0;
+      return true;
+    }
+    if (words.size() <= count) return false;
+    read.clear();
+    for (std::size_t i = 0; i < count; ++i) read += (i ? " " : "") + words[i];
+    valueWords = count;
+    return true;
+  }
+  // The value part of a read's line: after `valueWords` words, or the last word (0).
+  static std::string ValueOf(const std::string& line, std::size_t valueWords) {
+    if (valueWords == 0) {
+      const std::size_t blank = line.find_last_of(' ');
+      return blank == std::string::npos ? line : line.substr(blank + 1);
+    }
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < valueWords && at != std::string::npos; ++i) {
+      at = line.find_first_not_of(' ', at);
+      at = at == std::string::npos ? at : line.find(' ', at);
+    }
+    return at == std::string::npos ? std::string() : line.substr(at + 1);
+  }
+  // Runs one command line as a script line would run, its output collected in `out`.
+  bool RunCaptured(const std::string& line, std::vector<std::string>& out) {
+    const std::string saved_line = line_;
+    const std::size_t saved_pos = pos_;
+    line_ = line;
+    pos_ = 0;
+    out.clear();
+    g_captured = &out;
+    const bool ok = Execute();
+    g_captured = nullptr;
+    line_ = saved_line;
+    pos_ = saved_pos;
+    return ok;
+  }
+
+  // Lines of the file (code page 949) that hold PATTERN ('*' any text); -1 when the
+  // file cannot be read.
+  static int MatchingLines(const std::wstring& path, const std::wstring& pattern) {
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) return -1;
+    int n = 0;
+    for (std::size_t at = 0; at < bytes.size();) {
+      std::size_t end = bytes.find('\n', at);
+      if (end == std::string::npos) end = bytes.size();
+      std::string line = bytes.substr(at, end - at);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (HoldsPart(FromCp949(line), pattern)) ++n;
+      at = end + 1;
+    }
+    return n;
   }
 
   bool Execute() {
@@ -1225,6 +1434,53 @@ class Script {
       int ms = 0;
       if (!Int(Word(), ms) || ms < 0 || ms > 10000) return Fail("sleep takes 0 to 10000 ms");
       Sleep(static_cast<DWORD>(ms));
+      return true;
+    }
+    // wait READ... VALUE SECONDS: polls the one-shot read until it prints VALUE (its
+    // first line), then prints what the read printed.
+    if (command == "wait") {
+      std::string wanted = Rest();
+      const std::size_t blank = wanted.find_last_of(' ');
+      if (blank == std::string::npos || !Number(wanted.substr(blank + 1), seconds))
+        return Fail("wait READ... VALUE SECONDS");
+      wanted.erase(blank);
+      std::string read;
+      std::size_t valueWords = 0;
+      if (!ReadOf(wanted, read, valueWords)) return Fail("wait: no read of a value in " + wanted);
+      const std::string value = ValueOf(wanted, valueWords);
+      std::vector<std::string> out;
+      std::string last;
+      const bool seen = WaitFor(seconds, [&] {
+        const bool ok = RunCaptured(read, out);
+        last = !ok ? error_ : out.empty() ? std::string() : out[0];
+        return ok && !out.empty() && ValueOf(out[0], valueWords) == value;
+      });
+      if (!seen) return Fail("not within " + std::to_string(static_cast<int>(seconds)) + " s; last: " + last);
+      for (const std::string& line : out) Print(line);
+      return true;
+    }
+    if (command == "wait-lines") {
+      const std::string path = Word();
+      int want = 0;
+      if (path.empty() || !Int(Word(), want) || !Number(Word(), seconds))
+        return Fail("wait-lines PATH N SECONDS PATTERN");
+      const std::wstring pattern = Wide(Rest());
+      int seen = 0;
+      return WaitFor(seconds, [&] { return (seen = MatchingLines(HostPath(Wide(path)), pattern)) >= want; }) ||
+             Fail(seen < 0 ? "cannot read the file" : std::to_string(seen) + " lines hold it");
+    }
+    if (command == "wait-handled") {
+      if (!Number(Word(), seconds)) return Fail("wait-handled SECONDS");
+      if (!NeedMain()) return false;
+      return Handled(main_, seconds) || Fail("the client did not handle what was posted to it");
+    }
+    if (command == "no-change") {
+      if (!Control(name, id, control)) return false;
+      if (!Number(Word(), seconds)) return Fail("no-change WINDOW ID SECONDS");
+      const std::wstring before = RemoteText(control);
+      std::wstring now;
+      if (WaitFor(seconds, [&] { return (now = RemoteText(control)) != before; }))
+        return Fail("the text changed from [" + Utf8(before) + "] to [" + Utf8(now) + "]");
       return true;
     }
     if (command == "wait-window") {
@@ -1457,7 +1713,7 @@ class Script {
       PostMessageW(box_, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), reinterpret_cast<LPARAM>(button));
       HWND box = box_;
       box_ = nullptr;
-      return WaitFor(5, [&] { return !IsWindow(box) || !IsWindowVisible(box); }) || Fail("the message box stays");
+      return WaitFor(20, [&] { return !IsWindow(box) || !IsWindowVisible(box); }) || Fail("the message box stays");
     }
     if (command == "close") {
       if (!NeedMain()) return false;
@@ -1528,14 +1784,32 @@ class Script {
       Print("registry " + value + (SettingText(Wide(value), text) ? " [" + Utf8(text) + "]" : " absent"));
       return true;
     }
-    // A radio's check changes before its owner handles the click (and writes the
-    // setting): a check of the stored value waits for it.
+    // wait-registry NAME [TEXT]|absent SECONDS: waits until the value holds TEXT (or is
+    // gone) and prints it as `registry` does. A control changes its state before its
+    // owner has handled the click that writes the setting, so a stored value changed by
+    // an action is read through this wait (a read right after waiting for the other
+    // radio to clear failed e2e.options one run in four).
     if (command == "wait-registry") {
-      const std::string value = Word(), want = Word();
-      if (!Number(Word(), seconds)) return Fail("wait-registry VALUE TEXT SECONDS");
+      const std::string value = Word();
+      std::string want = Rest();
+      const std::size_t blank = want.find_last_of(' ');
+      if (value.empty() || blank == std::string::npos || !Number(want.substr(blank + 1), seconds))
+        return Fail("wait-registry NAME [TEXT]|absent SECONDS");
+      want.erase(blank);
+      const bool absent = want == "absent";
+      if (!absent && (want.size() < 2 || want.front() != '[' || want.back() != ']'))
+        return Fail("wait-registry NAME [TEXT]|absent SECONDS");
+      if (!absent) want = want.substr(1, want.size() - 2);
       std::wstring text;
-      return WaitFor(seconds, [&] { return SettingText(Wide(value), text) && Utf8(text) == want; }) ||
-             Fail("registry " + value + " is not " + want);
+      bool present = false;
+      if (!WaitFor(seconds, [&] {
+            present = SettingText(Wide(value), text);
+            return absent ? !present : present && Utf8(text) == want;
+          }))
+        return Fail("registry " + value + (present ? " [" + Utf8(text) + "]" : " absent") + " after " +
+                    std::to_string(static_cast<int>(seconds)) + " s");
+      Print("registry " + value + (absent ? " absent" : " [" + want + "]"));
+      return true;
     }
     if (command == "wait-no-dialog") {
       if (!Int(Word(), id) || !Number(Word(), seconds)) return Fail("wait-no-dialog ID SECONDS");
@@ -1544,10 +1818,7 @@ class Script {
     }
     if (command == "keys") {
       if (!Control(name, id, control)) return false;
-      PostMessageW(control, WM_KEYDOWN, VK_RETURN, 1);
-      PostMessageW(control, WM_KEYDOWN, VK_ESCAPE, 1);
-      PostMessageW(control, WM_SYSKEYDOWN, VK_F4, 1 | (1 << 29));  // Alt held
-      Sleep(700);
+      if (!PostKeys(main_, control)) return Fail("the client did not handle the keys");
       return IsWindow(control) || Fail("the window closed");
     }
     if (command == "open-file" || command == "cancel-file") {
@@ -1567,7 +1838,7 @@ class Script {
       }
       PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
                    reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
-      return WaitFor(5, [&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }) ||
+      return WaitFor(20, [&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }) ||
              Fail("the open-file dialog stays");
     }
     if (command == "msgbox-exact") {
@@ -1720,7 +1991,7 @@ class Script {
       const UINT message = RegisterWindowMessageW(L"TaskbarCreated");
       if (message == 0) return Fail("cannot register TaskbarCreated");
       DWORD_PTR result = 0;
-      return SendMessageTimeoutW(HWND_BROADCAST, message, 0, 0, SMTO_ABORTIFHUNG, 5000, &result) != 0 ||
+      return SendMessageTimeoutW(HWND_BROADCAST, message, 0, 0, SMTO_NORMAL, kSendTimeoutMs, &result) != 0 ||
              Fail("the broadcast failed: " + std::to_string(GetLastError()));
     }
     if (command == "documents") {
@@ -1730,16 +2001,11 @@ class Script {
     }
     if (command == "documents-files") {
       if (!Number(Word(), seconds)) return Fail("documents-files SECONDS");
-      // A file once it holds bytes that stay the same for a moment (written whole).
+      // A file once it holds bytes. Whether the writer is done is its own signal to wait
+      // for first (the client opens the folder once the report is closed).
       std::vector<std::wstring> files;
-      auto settled = [&] {
-        files = DocumentFiles();
-        if (files.empty()) return false;
-        const long long before = DocumentBytes(files);
-        Sleep(200);
-        return before > 0 && DocumentBytes(DocumentFiles()) == before;
-      };
-      if (!WaitFor(seconds, settled)) return Fail("no file in the documents folder");
+      if (!WaitFor(seconds, [&] { return !(files = DocumentFiles()).empty() && DocumentBytes(files) > 0; }))
+        return Fail("no file in the documents folder");
       Print("documents-files " + std::to_string(files.size()));
       for (std::wstring file : files) {
         for (wchar_t& c : file)
