@@ -1555,8 +1555,13 @@ class Script {
       if (!Control(name, id, control)) return false;
       RECT r{};
       GetWindowRect(control, &r);
-      if (GetWindowLongW(control, GWL_STYLE) & WS_CHILD)
+      if (GetWindowLongW(control, GWL_STYLE) & WS_CHILD) {
         MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
+      } else if (control != main_) {
+        // Where a dialog of its own lands is the window manager's choice (it moved from
+        // run to run): its size is the client's, so it is given from 0,0.
+        OffsetRect(&r, -r.left, -r.top);
+      }
       Print("rect " + name + " " + std::to_string(id) + " " + std::to_string(r.left) + " " +
             std::to_string(r.top) + " " + std::to_string(r.right) + " " + std::to_string(r.bottom));
       return true;
