@@ -73,8 +73,9 @@ void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD) {
 TEST(WinBackgroundWork, AStalledDownloadIsGivenUpAtTheLimitWhileMessagesGoOn) {
   SilentServer server;
   ASSERT_NE(server.port(), 0);
-  // The worker's client: 3 s without a byte ends a wait.
-  platform::win32::Win32BackgroundWork work({2000, 3000, 3000, 10000});
+  // The worker's client: 6 s without a byte ends a wait, far enough from Run's own
+  // 1-s limit that a loaded machine cannot blur the two.
+  platform::win32::Win32BackgroundWork work({2000, 6000, 6000, 10000});
   HWND owner = NewOwner();
   ASSERT_NE(owner, nullptr);
 
@@ -113,8 +114,8 @@ TEST(WinBackgroundWork, AStalledDownloadIsGivenUpAtTheLimitWhileMessagesGoOn) {
 
   EXPECT_EQ(outcome, Outcome::kTimedOut);
   EXPECT_GE(waited, 1000u);
-  EXPECT_LT(waited, 2900u);  // well before the client's own 3 s limit
-  EXPECT_GE(ticks.count, 5);
+  EXPECT_LT(waited, 5900u);  // well before the worker's own 6-s limit
+  EXPECT_GE(ticks.count, 2);  // the timer ticked (a loaded machine may merge ticks)
   EXPECT_TRUE(ticks.ownerDisabled);
   EXPECT_TRUE(ticks.busy);
   EXPECT_EQ(ticks.nested, Outcome::kBusy);
@@ -123,7 +124,8 @@ TEST(WinBackgroundWork, AStalledDownloadIsGivenUpAtTheLimitWhileMessagesGoOn) {
   EXPECT_FALSE(shared->ended.load());
 
   // The given-up worker ends by itself at its receive limit.
-  for (int i = 0; i < 200 && !shared->ended; ++i) ::Sleep(50);
+  const ULONGLONG end = ::GetTickCount64() + 30000;
+  while (!shared->ended && ::GetTickCount64() < end) ::Sleep(50);
   EXPECT_TRUE(shared->ended.load());
   EXPECT_NE(shared->error.load(), 0);
   ::DestroyWindow(owner);

@@ -17,16 +17,33 @@
 
 namespace {
 
-void PumpFor(DWORD milliseconds) {
-  const DWORD start = ::GetTickCount();
+// Handles this thread's messages until `done` says so, at most 30 s; whether it did.
+template <typename Done>
+bool PumpUntil(Done done) {
+  const ULONGLONG end = ::GetTickCount64() + 30000;
   MSG message;
-  while (::GetTickCount() - start < milliseconds) {
+  while (!done()) {
+    if (::GetTickCount64() >= end) return false;
     while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
       ::TranslateMessage(&message);
       ::DispatchMessageW(&message);
     }
     ::Sleep(5);
   }
+  return true;
+}
+
+bool g_fired = false;
+void CALLBACK Fired(HWND, UINT, UINT_PTR, DWORD) { g_fired = true; }
+
+// Handles this thread's messages until a timer set now for `milliseconds` has fired:
+// every timer of the thread due before it has had its turn by then.
+bool PumpPastTimer(UINT milliseconds) {
+  g_fired = false;
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, milliseconds, &Fired);
+  const bool fired = PumpUntil([] { return g_fired; });
+  ::KillTimer(nullptr, timer);
+  return fired;
 }
 
 std::wstring TextOf(HWND window) {
@@ -55,10 +72,10 @@ TEST(WinProgressDialog, TheAnimationRunsOnTheDialogsOwnTimer) {
   dlg.ResetProgress();
   EXPECT_EQ(TextOf(progress), L" Please wait... ");
   dlg.StartProgress();
-  PumpFor(1000);
-  const int position = static_cast<int>(::SendMessageW(progress, PBM_GETPOS, 0, 0));
-  EXPECT_GE(position, 4);  // about ten ticks; a slow machine gets fewer
-  EXPECT_LE(position, 100);
+  // A few ticks of the dialog's own timer move the bar (a slow machine takes longer).
+  const auto position = [&] { return static_cast<int>(::SendMessageW(progress, PBM_GETPOS, 0, 0)); };
+  ASSERT_TRUE(PumpUntil([&] { return position() >= 4; })) << position();
+  EXPECT_LE(position(), 100);
   const std::wstring caption = TextOf(progress);
   EXPECT_EQ(caption.size(), 5u);  // "%3d %": a percentage, no more the waiting caption
   EXPECT_EQ(caption.back(), L'%');
@@ -66,7 +83,8 @@ TEST(WinProgressDialog, TheAnimationRunsOnTheDialogsOwnTimer) {
   dlg.StopProgress();
   EXPECT_EQ(::SendMessageW(progress, PBM_GETPOS, 0, 0), 0);
   EXPECT_EQ(TextOf(progress), L" Please wait... ");
-  PumpFor(300);  // the timer is gone: nothing moves any more
+  // The timer is gone: three of its periods on, nothing has moved.
+  ASSERT_TRUE(PumpPastTimer(300));
   EXPECT_EQ(::SendMessageW(progress, PBM_GETPOS, 0, 0), 0);
   ::DestroyWindow(dialog);
 }

@@ -19,6 +19,7 @@
 #include "platform/win32/windows_include.h"
 #include "tunnel/ras_mgmt.h"
 #include "win_temp.h"
+#include "win_threads.h"
 
 namespace {
 
@@ -70,10 +71,14 @@ class NotifyWindow {
                                   QS_ALLINPUT);
     }
   }
-  bool PumpUntilState(std::uint32_t state, unsigned ms = 10000) {
+  bool PumpUntilState(std::uint32_t state, unsigned ms = 30000) {
     return PumpUntil([&] { return !notes.empty() && (notes.back().state == state || notes.back().error != 0); }, ms);
   }
-  void PumpFor(unsigned ms) { PumpUntil([] { return false; }, ms); }
+  // Handles messages until the process is down to `threads` threads (the dialer's own
+  // has ended: no notification can follow).
+  bool PumpUntilThreads(int threads) {
+    return PumpUntil([&] { return wintest::ThreadsOfThisProcess() <= threads; }, 30000);
+  }
 
   std::vector<Note> notes;
   std::function<void(std::uint32_t state, std::uint32_t error)> onNotify;
@@ -232,6 +237,7 @@ TEST_F(WinRas, AnErrorEndsTheDial) {
     text = mgmt_.ErrorText(error);
     hangUp = mgmt_.HangUp();
   };
+  const int threads = wintest::ThreadsOfThisProcess();
   ASSERT_EQ(Dial(), 0);
   ASSERT_TRUE(window_.PumpUntilState(platform::kRasConnected));
   EXPECT_EQ(States(window_.notes), StatesUpTo(5));
@@ -239,7 +245,7 @@ TEST_F(WinRas, AnErrorEndsTheDial) {
   EXPECT_EQ(text, "The test server refused the account.");
   EXPECT_EQ(hangUp, 0);
   EXPECT_TRUE(mgmt_.HasHandle());
-  window_.PumpFor(200);
+  EXPECT_TRUE(window_.PumpUntilThreads(threads));  // the dialer's thread has ended
   EXPECT_EQ(window_.notes.size(), 6u);  // nothing follows the error
   EXPECT_EQ(mgmt_.IsConnected(), 0);
 
@@ -258,6 +264,7 @@ TEST_F(WinRas, AnErrorEndsTheDial) {
 // hung up, no notification.
 TEST_F(WinRas, ARefusedDial) {
   Script("refuse 623\n");
+  const int threads = wintest::ThreadsOfThisProcess();
   EXPECT_EQ(Dial(), -1);
   ASSERT_EQ(owner_.boxes().size(), 1u);
   EXPECT_EQ(owner_.boxes()[0].text, "<<623>> : The phonebook entry of this connection was not found (simulated dialer).");
@@ -265,7 +272,8 @@ TEST_F(WinRas, ARefusedDial) {
   ASSERT_EQ(Journal("RasHangUpA").size(), 1u);
   EXPECT_NE(Journal("RasHangUpA")[0].find("\tresult=0"), std::string::npos);
   EXPECT_EQ(Journal("RasGetErrorStringA").size() + Journal("RasGetErrorStringW").size(), 1u);
-  window_.PumpFor(200);
+  // No thread of the dialer's runs that could ever notify: nothing came, nothing will.
+  EXPECT_TRUE(window_.PumpUntilThreads(threads));
   EXPECT_TRUE(window_.notes.empty());
 }
 
@@ -285,7 +293,7 @@ TEST_F(WinRas, ALostLinkIsNoticed) {
     ASSERT_TRUE(window_.PumpUntilState(platform::kRasConnected)) << r.script;
     EXPECT_EQ(mgmt_.IsConnected(), 1) << r.script;
     if (r.dropFile) WriteBytes(dropFile, "");
-    EXPECT_TRUE(window_.PumpUntil([&] { return mgmt_.IsConnected() == 0; }, 5000)) << r.script;
+    EXPECT_TRUE(window_.PumpUntil([&] { return mgmt_.IsConnected() == 0; }, 30000)) << r.script;
     EXPECT_NE(Journal("RasGetConnectStatusA").back().find(r.status), std::string::npos) << r.script;
     EXPECT_FALSE(Journal("link-lost").empty()) << r.script;
     EXPECT_EQ(mgmt_.HangUp(), 0) << r.script;

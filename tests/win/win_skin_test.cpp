@@ -67,6 +67,13 @@ class MessageBoxWatch {
     thread_.join();
   }
   int seen() const { return seen_; }
+  // Waits until the watch has looked at every window twice more from now: a box
+  // showing now is counted by then.
+  bool LookedAgain() const {
+    const int from = scans_;
+    for (int i = 0; i < 3000 && scans_ < from + 2; ++i) Sleep(10);
+    return scans_ >= from + 2;
+  }
 
  private:
   static BOOL CALLBACK Look(HWND window, LPARAM self) {
@@ -84,11 +91,13 @@ class MessageBoxWatch {
   void Watch() {
     while (!stop_) {
       EnumWindows(&Look, reinterpret_cast<LPARAM>(this));
+      ++scans_;
       Sleep(50);
     }
   }
   std::atomic<bool> stop_{false};
   std::atomic<int> seen_{0};
+  std::atomic<int> scans_{0};
   std::thread thread_;
 };
 
@@ -233,7 +242,7 @@ TEST(WinSkin, ALabelWithoutItsFontShowsItsTextInTheGuiFont) {
   EXPECT_GE(g_fonts_made - madeBefore, 50);
   EXPECT_GT(InkOf(shown.Status(), app::kConnStatusStyle.backColor), 20);
   EXPECT_EQ(GdiObjects(), before);
-  Sleep(200);  // the watch looks every 50 ms
+  ASSERT_TRUE(boxes.LookedAgain());
   EXPECT_EQ(boxes.seen(), 0);
 }
 

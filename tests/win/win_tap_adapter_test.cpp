@@ -83,6 +83,12 @@ std::vector<std::string> Commands(const std::vector<std::string>& journal) {
   return out;
 }
 
+// How many runs of the stand-ins have ended ("end" lines of a journal).
+std::size_t Ended(const std::vector<std::string>& journal) {
+  return static_cast<std::size_t>(
+      std::count_if(journal.begin(), journal.end(), [](const std::string& line) { return line.rfind("end\t", 0) == 0; }));
+}
+
 // The real system, except for the program's path, the system folder and the processor.
 class TestSystem : public platform::ISystem {
  public:
@@ -304,12 +310,12 @@ TEST(WinTapAdapter, ExitCodesMissingToolsAndThe32BitPackage) {
 TEST(WinTapAdapter, EachFirewallCommandRunsTwiceThroughTheSystemFoldersNetsh) {
   Rig rig;
   rig.tap.AllowThroughFirewall(rig.record);
-  // The repeated runs are not waited for: their lines come when they start.
-  std::vector<std::string> commands;
-  for (int waited = 0; waited < 200 && commands.size() < 4; ++waited) {
-    ::Sleep(50);
-    commands = Commands(ReadLines(rig.Journal()));
-  }
+  // The repeated runs are not waited for: the test waits until all four have ended
+  // (each journals its start, then its end), however slowly a loaded machine starts
+  // them, so no run is still to start or still running when the folders go.
+  const ULONGLONG end = ::GetTickCount64() + 60000;
+  while (Ended(ReadLines(rig.Journal())) < 4 && ::GetTickCount64() < end) ::Sleep(50);
+  std::vector<std::string> commands = Commands(ReadLines(rig.Journal()));
   const std::string netsh = "\"" + rig.Temp("system32\\netsh.exe") + "\"";
   const std::string vexoop =
       netsh + " firewall add allowedprogram \"" + rig.dir() + "\\TUNRA\\vexoop.exe\" vexoop ENABLE";
