@@ -126,6 +126,14 @@ cleanup() {
   tunra_display_stop
 }
 trap cleanup EXIT
+# The warm server carries what Wine takes at its start (the screen and its DPI, the
+# locale of its services): a scenario that needs others gets a new server.
+server_config="$TUNRA_SCREEN $dpi ${TUNRA_E2E_LOCALE:-ko_KR}"
+if [[ $(cat "$slot_dir/server-config" 2>/dev/null) != "$server_config" ]]; then
+  WINEPREFIX=$prefix "$TUNRA_WINESERVER" -k 2>/dev/null
+  WINEPREFIX=$prefix "$TUNRA_WINESERVER" -w 2>/dev/null
+  echo "$server_config" >"$slot_dir/server-config"
+fi
 tunra_gui_env "$prefix"
 # A scenario ended by its time-out may have left programs in the slot: they go first.
 tunra_slot_sweep ""
