@@ -68,8 +68,10 @@ tunra_slot_netns() {
   # shellcheck disable=SC2016
   # The namespace looks like a machine on a network: loopback, and an Ethernet link
   # with a default route (a veth pair whose other end is in the namespace too, so
-  # nothing leaves it), since the client pins its servers to the physical path.
-  unshare --net -- bash -c 'ip link set lo up && ip link add eth0 type veth peer name eth1 &&
+  # nothing leaves it), since the client pins its servers to the physical path. The
+  # link's hardware address is fixed: the client sends it, and a scenario's runs in
+  # two slots must send the same bytes.
+  unshare --net -- bash -c 'ip link set lo up && ip link add eth0 address 02:00:c0:00:02:02 type veth peer name eth1 &&
     ip address add 192.0.2.2/24 dev eth0 && ip link set eth1 up && ip link set eth0 up &&
     ip route add default via 192.0.2.1 dev eth0 || exit 1
     echo "$$" >"$1/netns.pid"

@@ -38,7 +38,9 @@ tunra_wine_create() {
   (
     flock 9
     if [[ ! -f $WINEPREFIX/.tunra-ready ]]; then
-      "$TUNRA_WINE" wineboot -i >/dev/null 2>&1 || true
+      # Without a display: a desktop started for it would keep the server (and the
+      # wait below) alive; a prefix needs none.
+      env -u DISPLAY "$TUNRA_WINE" wineboot -i >/dev/null 2>&1 </dev/null || true
       # Without a window manager each ShowWindow would stall for seconds.
       "$TUNRA_WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
       "$TUNRA_WINESERVER" -w
@@ -102,7 +104,7 @@ tunra_wine_create_gui() {
       if [[ ! -f $WINEPREFIX/.tunra-gui-ready ]]; then
         local reg=$WINEPREFIX/tunra-fonts.reg
         tunra_font_substitutes_reg >"$reg"
-        (cd "$WINEPREFIX" && "$TUNRA_WINE" regedit /S tunra-fonts.reg </dev/null >/dev/null 2>&1) || true
+        (cd "$WINEPREFIX" && env -u DISPLAY "$TUNRA_WINE" regedit /S tunra-fonts.reg </dev/null >/dev/null 2>&1) || true
         "$TUNRA_WINESERVER" -w
         touch "$WINEPREFIX/.tunra-gui-ready"
       fi

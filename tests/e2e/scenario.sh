@@ -370,7 +370,7 @@ touch "$work/start.stamp"
 "$TUNRA_WINE" "$exe" &
 client=$!
 
-timeout 120 "$TUNRA_WINE" "$driver" run <"$scenario" >"$work/driver.out" 2>&1
+timeout -k 5 120 "$TUNRA_WINE" "$driver" run <"$scenario" >"$work/driver.out" 2>&1
 rc=$?
 xwd -root -silent 2>/dev/null | convert xwd:- "png:$work/screenshot.png" 2>/dev/null
 status=0
@@ -398,7 +398,7 @@ after=${scenario%.scenario}.after.scenario
 if ((status == 0)) && [[ -f $after ]]; then
   "$TUNRA_WINE" "$exe" &
   client=$!
-  timeout 120 "$TUNRA_WINE" "$driver" run <"$after" >"$work/driver.after.out" 2>&1 || status=1
+  timeout -k 5 120 "$TUNRA_WINE" "$driver" run <"$after" >"$work/driver.after.out" 2>&1 || status=1
   if ! diff -u "${after%.scenario}.expected" "$work/driver.after.out"; then
     echo "FAIL: the restarted client's output differs from $(basename "${after%.scenario}.expected")"
     status=1

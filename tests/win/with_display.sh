@@ -21,4 +21,5 @@ cleanup() {
 }
 trap cleanup EXIT
 tunra_gui_env "$prefix"
-cd "$(dirname "$exe")" && timeout 120 "$TUNRA_WINE" "$exe" "$@" </dev/null
+# A Wine program may outlive SIGTERM: it is killed 5 s later.
+cd "$(dirname "$exe")" && timeout -k 5 120 "$TUNRA_WINE" "$exe" "$@" </dev/null
