@@ -156,6 +156,7 @@ export TUNRA_RAS_JOURNAL=$work/ras-journal.txt
 rm -f "$exe_dir/sobrel.ini" "$exe_dir"/rasapi32-{script,drop,journal}.txt "$exe_dir"/tunra-diag.log{,.old} \
   "$TUNRA_RAS_JOURNAL" "$work"/diag.log "$work"/*.png "$work"/*.bmp
 export TUNRA_E2E_WORK=$work  # where the driver's `screenshot NAME` writes
+export TUNRA_E2E_PIECES=$here/pieces  # what the driver's `include PIECE` runs
 
 # The test-only OpenVPN program beside tunra.exe plays NAME.vexoop (the script of each
 # start in a file of its own, swapped for the next one by a watcher of the journal
@@ -367,7 +368,9 @@ touch "$work/start.stamp"
 # On a file system with whole-second modification times, a file written in the same
 # second as the stamp would not count as newer.
 [[ $(stat -c %y "$work/start.stamp") == *.000000000* ]] && sleep 1
-"$TUNRA_WINE" "$exe" &
+# Wine's error channel of the client goes to WORK_DIR/client.err, shown when the driver
+# fails (a client that ends at once leaves its reason there).
+WINEDEBUG=err+all "$TUNRA_WINE" "$exe" 2>"$work/client.err" &
 client=$!
 
 timeout -k 5 120 "$TUNRA_WINE" "$driver" run <"$scenario" >"$work/driver.out" 2>&1
@@ -376,6 +379,18 @@ xwd -root -silent 2>/dev/null | convert xwd:- "png:$work/screenshot.png" 2>/dev/
 status=0
 if ((rc != 0)); then
   echo "FAIL: the driver ended with exit code $rc"
+  # Whether the client was still there tells a start that failed from a wait too short.
+  if kill -0 "$client" 2>/dev/null; then
+    echo "the client still runs"
+  else
+    wait "$client"
+    echo "the client had ended with exit code $?"
+  fi
+  [[ -s $work/client.err ]] && { echo "the client's Wine errors:"; head -n 20 "$work/client.err"; }
+  # A client that ends at once with exit code 0 found another instance's mutex.
+  for pid in $(WINEPREFIX=$prefix tunra_slot_programs_of_prefix); do
+    echo "running in the slot: $pid $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"
+  done
   status=1
 fi
 if ! diff -u "$expected" "$work/driver.out"; then
@@ -545,7 +560,8 @@ while read -r password; do
       status=1
     fi
   done
-done < <(cat "$scenario" "$base.after.scenario" 2>/dev/null | sed -n 's/^settext login 1006 //p')
+done < <(cat "$scenario" "$base.after.scenario" 2>/dev/null |
+  sed -n -e 's/^settext login \(1006\|IDC_LOGIN_PASSWORD\) //p' -e 's/^include login [^ ]* \([^ ]*\).*/\1/p')
 # A tunnel that came up leaves no phonebook behind: it holds the server and user.
 if grep -q $'state=8192\terror=0' "$TUNRA_RAS_JOURNAL" 2>/dev/null && [[ -e $exe_dir/sobrel.ini ]]; then
   echo "FAIL: the phonebook sobrel.ini is still beside tunra.exe after the tunnel came up"

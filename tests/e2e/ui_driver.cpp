@@ -5,7 +5,8 @@
 //   wait SECONDS   waits for the main window; exit 0 when it is shown
 //   layout         checks the start-up window: controls, texts, narrow layout
 //   keys           posts Enter, Escape and Alt+F4; exit 0 when the window survives
-//   hide           hides the main window
+//                  them once the client has handled them
+//   hide           hides the main window; exit 0 once it is hidden
 //   visible        exit 0 when the main window is visible and not minimized
 //
 // Scripts: `run [FILE]` reads one command per line from FILE, or from standard input
@@ -14,11 +15,14 @@
 // skipped. A TEXT argument is the rest of the line after the single blank that ends
 // the previous argument, so it keeps leading and trailing blanks.
 //
-// A WINDOW is main, login, account, progress, pool or classes (found as the client's
-// dialog that holds the login field, the logout button, the progress bar, the pool
-// panel's title image 1062 or the class list), or has:ID for any
-// dialog of the client that holds control ID (looked for during at most 20 s; a dialog
-// is used once the client has answered a message, so its initialisation is over).
+// An ID is a number or its name in resources/resource_ids.h (IDC_LOGIN_BUTTON,
+// ID_TRAY_EXIT, IDI_TRAY_IDLE; output shows the number). A WINDOW is main, login,
+// account, progress, pool or classes (found as the client's dialog that holds the
+// login field, the logout button, the progress bar, the pool panel's title image
+// IDC_POOL_AVAILABLE_TITLE or the class list), or has:ID for any dialog of the client
+// that holds control ID, shown as has:NUMBER. A window is looked for during at most
+// 20 s, and a dialog used once the client has answered a message (its initialisation
+// is over).
 // Every wait is bounded; a time-out is a failure. A wait ends as soon as its state is
 // reached, so its bound is what a slow, loaded machine needs, not what a fast one takes.
 //
@@ -84,6 +88,10 @@
 //                                  214 connected) the notification area shows
 //   wait-tray-icon ID SECONDS      waits until the notification area shows that icon
 //   echo TEXT                      prints TEXT
+//   include PIECE ARG...           runs the lines of PIECE.piece in the folder
+//                                  TUNRA_E2E_PIECES names (tests/e2e/pieces), each @N@
+//                                  in them replaced by the Nth ARG; a failure inside
+//                                  names the piece and its line
 //
 // Waits for what an action changes, and for the end of what it started:
 //   wait READ... VALUE SECONDS     polls the one-shot read READ... until it prints
@@ -241,6 +249,37 @@
 #include "resources/resource_ids.h"
 
 namespace {
+
+// The numbers resources/resource_ids.h defines, by name: control, command, dialog and
+// icon IDs alike. The table is made from the header at build time
+// (tests/e2e/resource_names.cmake), so the header stays the one place they are defined.
+struct NamedId {
+  const char* name;
+  int id;
+};
+constexpr NamedId kNamedIds[] = {
+#include "resource_names.inc"
+    {nullptr, 0}};
+
+// The number `word` names: a number as it is, or a name of the table.
+bool IdOf(const std::string& word, int& id) {
+  if (word.empty()) return false;
+  char* end = nullptr;
+  const long number = std::strtol(word.c_str(), &end, 10);
+  if (end != nullptr && *end == '\0') {
+    id = static_cast<int>(number);
+    return true;
+  }
+  for (const NamedId& named : kNamedIds) {
+    if (named.name != nullptr && word == named.name) {
+      id = named.id;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string UnknownId(const std::string& word) { return "no number or resource name " + word; }
 
 HWND MainWindow() { return FindWindowW(nullptr, L"" TUNRA_WINDOW_TITLE); }
 
@@ -1303,7 +1342,8 @@ class Script {
     return main_ != nullptr || Fail("no window titled Lumrex");
   }
 
-  bool Window(const std::string& name, HWND& window) {
+  // The window NAME names; has:NAME becomes has:NUMBER, as the output shows it.
+  bool Window(std::string& name, HWND& window) {
     if (!NeedMain()) return false;
     int control = 0;
     if (name == "main") {
@@ -1315,7 +1355,9 @@ class Script {
     else if (name == "progress") control = IDC_PROGRESS_BAR;
     else if (name == "pool") control = IDC_POOL_AVAILABLE_TITLE;
     else if (name == "classes") control = IDC_CLASS_LIST;
-    else if (name.rfind("has:", 0) == 0 && Int(name.substr(4), control)) {
+    else if (name.rfind("has:", 0) == 0) {
+      if (!IdOf(name.substr(4), control)) return Fail(UnknownId(name.substr(4)));
+      name = "has:" + std::to_string(control);
     } else {
       return Fail("unknown window " + name);
     }
@@ -1337,7 +1379,7 @@ class Script {
     name = Word();
     const std::string word = Word();
     if (!Window(name, window)) return false;
-    if (!Int(word, id)) return Fail("bad control ID " + word);
+    if (!IdOf(word, id)) return Fail(UnknownId(word));
     control = id == 0 ? window : GetDlgItem(window, id);
     // A dialog being created is found once its first controls exist: wait for the rest.
     if (control == nullptr) WaitFor(20, [&] { return (control = GetDlgItem(window, id)) != nullptr; });
@@ -1422,6 +1464,76 @@ class Script {
     return n;
   }
 
+  // include PIECE ARG...: runs the lines of PIECE.piece in the folder TUNRA_E2E_PIECES
+  // names, each @N@ in them replaced by the Nth ARG. A failure names the piece and its
+  // line.
+  bool Include() {
+    const std::string piece = Word();
+    std::vector<std::string> args;
+    for (std::string arg = Word(); !arg.empty(); arg = Word()) args.push_back(arg);
+    if (piece.empty() || piece.find_first_of("/\\:.") != std::string::npos) return Fail("include PIECE ARG...");
+    if (depth_ >= 8) return Fail("pieces include each other more than 8 deep");
+    std::wstring folder = HostPath(Environment(L"TUNRA_E2E_PIECES"));
+    if (folder.empty()) return Fail("include needs TUNRA_E2E_PIECES, the folder of the pieces");
+    if (folder.back() != L'\\') folder += L'\\';
+    const std::string file = piece + ".piece";
+    std::string bytes;
+    if (!ReadWholeFile(folder + Wide(file), bytes)) return Fail("cannot read " + file);
+
+    const std::string saved_line = line_;
+    const std::size_t saved_pos = pos_;
+    ++depth_;
+    bool ok = true;
+    int number = 0;
+    for (std::size_t at = 0; ok && at < bytes.size();) {
+      std::size_t end = bytes.find('\n', at);
+      if (end == std::string::npos) end = bytes.size();
+      std::string line = bytes.substr(at, end - at);
+      at = end + 1;
+      ++number;
+      while (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.empty() || line[0] == '#') continue;
+      std::string why;
+      if (!Substitute(line, args, why)) {
+        error_ = file + " line " + std::to_string(number) + ": " + why;
+        ok = false;
+        break;
+      }
+      line_ = line;
+      pos_ = 0;
+      error_.clear();
+      if (!Execute()) {
+        error_ = file + " line " + std::to_string(number) + ": " + line + ": " + error_;
+        ok = false;
+      }
+    }
+    --depth_;
+    line_ = saved_line;
+    pos_ = saved_pos;
+    return ok;
+  }
+  // Each @N@ of `line` as the Nth of `args` (from 1).
+  static bool Substitute(std::string& line, const std::vector<std::string>& args, std::string& why) {
+    std::string out;
+    for (std::size_t at = 0; at < line.size();) {
+      const std::size_t open = line.find('@', at);
+      const std::size_t close = open == std::string::npos ? open : line.find('@', open + 1);
+      const std::string digits = close == std::string::npos ? std::string() : line.substr(open + 1, close - open - 1);
+      if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) {
+        const std::size_t to = open == std::string::npos ? line.size() : open + 1;
+        out += line.substr(at, to - at);
+        at = to;
+        continue;
+      }
+      const std::size_t n = static_cast<std::size_t>(std::stoul(digits));
+      if (n == 0 || n > args.size()) return why = "no argument " + digits + " given", false;
+      out += line.substr(at, open - at) + args[n - 1];
+      at = close + 1;
+    }
+    line = out;
+    return true;
+  }
+
   bool Execute() {
     const std::string command = Word();
     std::string name;
@@ -1430,12 +1542,7 @@ class Script {
     double seconds = 0;
 
     if (command == "echo") return Print(Rest()), true;
-    if (command == "sleep") {
-      int ms = 0;
-      if (!Int(Word(), ms) || ms < 0 || ms > 10000) return Fail("sleep takes 0 to 10000 ms");
-      Sleep(static_cast<DWORD>(ms));
-      return true;
-    }
+    if (command == "include") return Include();
     // wait READ... VALUE SECONDS: polls the one-shot read until it prints VALUE (its
     // first line), then prints what the read printed.
     if (command == "wait") {
@@ -1447,7 +1554,9 @@ class Script {
       std::string read;
       std::size_t valueWords = 0;
       if (!ReadOf(wanted, read, valueWords)) return Fail("wait: no read of a value in " + wanted);
-      const std::string value = ValueOf(wanted, valueWords);
+      std::string value = ValueOf(wanted, valueWords);
+      int icon = 0;  // tray-icon's value: the icon's number, or its name
+      if (read == "tray-icon" && IdOf(value, icon)) value = std::to_string(icon);
       std::vector<std::string> out;
       std::string last;
       const bool seen = WaitFor(seconds, [&] {
@@ -1520,7 +1629,7 @@ class Script {
       name = Word();
       const std::string word = Word();
       if (!Window(name, window)) return false;
-      if (!Int(word, id)) return Fail("bad command ID " + word);
+      if (!IdOf(word, id)) return Fail(UnknownId(word));
       return PostMessageW(window, WM_COMMAND, MAKEWPARAM(id, 0), 0) || Fail("PostMessage failed");
     }
     if (command == "text") {
@@ -1619,7 +1728,7 @@ class Script {
         return true;
       }
       int want = 0;
-      if (!Int(Word(), want) || !Number(Word(), seconds)) return Fail("wait-tray-icon ICON-ID SECONDS");
+      if (!IdOf(Word(), want) || !Number(Word(), seconds)) return Fail("wait-tray-icon ICON-ID SECONDS");
       int seen = 0;
       return WaitFor(seconds, [&] { return (seen = TrayPicture(main_, ids, why)) == want; }) ||
              Fail(seen == 0 ? why : "the tray shows icon " + std::to_string(seen));
@@ -1817,7 +1926,7 @@ class Script {
       return true;
     }
     if (command == "wait-no-dialog") {
-      if (!Int(Word(), id) || !Number(Word(), seconds)) return Fail("wait-no-dialog ID SECONDS");
+      if (!IdOf(Word(), id) || !Number(Word(), seconds)) return Fail("wait-no-dialog ID SECONDS");
       if (!NeedMain()) return false;
       return WaitFor(seconds, [&] { return DialogWith(main_, id) == nullptr; }) || Fail("the dialog is still there");
     }
@@ -2156,6 +2265,7 @@ class Script {
   std::size_t pos_ = 0;
   int line_number_ = 0;
   std::string error_;
+  int depth_ = 0;  // pieces being run inside one another
   HWND main_ = nullptr;
   HWND box_ = nullptr;
   FullScreenWindow full_screen_;  // the "fullscreen" command's window
@@ -2195,7 +2305,10 @@ int main(int argc, char** argv) {
   }
   if (command == "layout") return Layout(main);
   if (command == "keys") return Keys(main);
-  if (command == "hide") return ShowWindow(main, SW_HIDE), 0;
+  if (command == "hide") {
+    ShowWindow(main, SW_HIDE);
+    return WaitFor(20, [&] { return !IsWindowVisible(main); }) ? 0 : 1;
+  }
   if (command == "visible") return IsWindowVisible(main) && !IsIconic(main) ? 0 : 1;
   return 2;
 }

@@ -67,6 +67,7 @@ export TUNRA_RAS_SCRIPT=$here/soak.ras TUNRA_RAS_JOURNAL=$work/ras-journal.txt
 export TUNRA_VEXOOP_SCRIPT=$here/soak.vexoop TUNRA_VEXOOP_JOURNAL=$work/vexoop-journal.txt
 export TUNRA_ADAPTERS_SCRIPT=$here/soak.adapters TUNRA_ADAPTERS_JOURNAL=$work/adapters-journal.txt
 export TUNRA_TOOL_JOURNAL=$work/tool-journal.txt TUNRA_E2E_WORK=$work
+export TUNRA_E2E_PIECES=$here/../e2e/pieces
 unset TUNRA_TOOL_SCRIPT
 
 # The back end, for as long as the run may take.
@@ -97,12 +98,14 @@ if ! (cd "$work" && "$TUNRA_WINE" regedit /S settings.reg </dev/null >/dev/null 
   exit 1
 fi
 
-# The driver's scripts: the pieces repeated. piece NAME [USER PASSWORD]
-piece() { sed -e "s/@USER@/${2:-}/g" -e "s/@PASSWORD@/${3:-}/g" "$here/$1.piece"; }
+# The driver's scripts: the pieces beside this script repeated, the login the one the
+# scenarios include. piece NAME; login USER PASSWORD
+piece() { cat "$here/$1.piece"; }
+login() { echo "include login $1 $2"; }
 repeat() { local n=$1 i; shift; for ((i = 0; i < n; i++)); do echo "# cycle $((i + 1))"; "$@"; done; }
-login_logout() { piece login demo demo1234; piece logout; }
-dial_phase() { piece login pptpdemo pptpdemo1234; repeat "$1" piece dial; piece logout; }
-ovpn_phase() { piece login ovpn ovpn1234; repeat "$1" piece ovpn; piece logout; }
+login_logout() { login demo demo1234; piece logout; }
+dial_phase() { login pptpdemo pptpdemo1234; repeat "$1" piece dial; piece logout; }
+ovpn_phase() { login ovpn ovpn1234; repeat "$1" piece ovpn; piece logout; }
 {
   echo "wait-window 30"
   repeat "$warmup" login_logout
