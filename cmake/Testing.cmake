@@ -15,18 +15,25 @@ else()
 endif()
 include(GoogleTest)
 
-# tunra_add_unit_test(name SOURCES...): one GoogleTest program whose tests CTest lists
-# one by one. Discovery runs when the tests run (PRE_TEST), so the Windows build never
-# starts Wine while building. A unit test takes milliseconds natively and about a
-# second under Wine (a few more when it creates the prefix); the time-out ends a hang.
+# tunra_add_unit_test(name SOURCES...): one GoogleTest program. Natively CTest lists its
+# tests one by one, each in a process of its own. Under Wine the program is one CTest
+# test (unit.NAME) that runs all its cases in one process: a Wine start costs about half
+# a second and a case milliseconds, so 352 cases took 200 s of test time one by one and
+# 7 s as 15 programs; the program's output names each case and each failure. The
+# time-out ends a hang.
 function(tunra_add_unit_test name)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE tunra_core ${TUNRA_GTEST} GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   tunra_set_warnings(${name})
   tunra_test_build_options(${name})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-                       PROPERTIES LABELS unit TIMEOUT 60)
+  if(CMAKE_CROSSCOMPILING)
+    add_test(NAME unit.${name} COMMAND ${name} --gtest_color=no)
+    set_tests_properties(unit.${name} PROPERTIES LABELS unit TIMEOUT 300)
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+                         PROPERTIES LABELS unit TIMEOUT 60)
+  endif()
 endfunction()
 
 # tunra_test_build_options(target): test sources are built for a short build, not for
