@@ -113,9 +113,12 @@ fi
 export TUNRA_SCREEN=$((1280 * dpi / 96))x$((1024 * dpi / 96))x24
 unset DISPLAY  # always a private display: nothing of the user's desktop is touched
 tunra_display_start || exit 1
-client= watcher= requests_watcher= hidden=
+# alive PID: the process runs (a zombie does not count).
+alive() { [[ -r /proc/$1/stat ]] && [[ $(cut -d')' -f2 "/proc/$1/stat" 2>/dev/null) != " Z"* ]]; }
+client= watcher= requests_watcher= hidden= desktop_holder= desktop_tries=()
 cleanup() {
   [[ -n $client ]] && kill "$client" 2>/dev/null
+  ((${#desktop_tries[@]})) && kill "${desktop_tries[@]}" 2>/dev/null
   [[ -n $watcher ]] && kill "$watcher" 2>/dev/null
   [[ -n $requests_watcher ]] && kill "$requests_watcher" 2>/dev/null && wait "$requests_watcher" 2>/dev/null
   [[ -n $hidden ]] && mv "$hidden.away" "$hidden"
@@ -137,6 +140,27 @@ fi
 tunra_gui_env "$prefix"
 # A scenario ended by its time-out may have left programs in the slot: they go first.
 tunra_slot_sweep ""
+# Wine's desktop process for this screen, up before the client starts and kept up to
+# the end by a user of it. It starts with the first window and gets 10 s (after a new
+# locale or screen it rebuilds its caches first, which took longer on a loaded machine),
+# and the server closes it a moment after its last user leaves: a client started while
+# it was closing made no window at all ("The explorer process failed to start", exit
+# code 0, after the server's restart for en_US). A try that found no desktop in its
+# 10 s says so and stays a user of the desktop for 60 s, so that the desktop process
+# still starting is not closed (on a loaded machine tries that ended at once kept the
+# desktop from ever coming up); the next try starts then, for 120 s.
+rm -f "$work"/desktop-*.{out,err}
+desktop_deadline=$((SECONDS + 120)) desktop_tries=()
+while ((SECONDS < desktop_deadline)); do
+  desktop_out=$work/desktop-${#desktop_tries[@]}.out
+  WINEDEBUG=err+all "$TUNRA_WINE" "$driver" desktop </dev/null >"$desktop_out" 2>"${desktop_out%.out}.err" &
+  desktop_holder=$!
+  desktop_tries+=("$desktop_holder")
+  while [[ ! -s $desktop_out ]] && alive "$desktop_holder"; do sleep 0.1; done
+  [[ $(cat "$desktop_out") == "desktop up"* ]] && break
+  desktop_holder=
+done
+[[ -n $desktop_holder ]] || { echo "FAIL: Wine's desktop did not come up for the client's screen"; exit 1; }
 before_run=$(tunra_slot_snapshot)
 
 # The test-only dialer beside tunra.exe replaces Wine's stub: its script is NAME.ras (the
@@ -244,8 +268,6 @@ if [[ -n $backend_address ]]; then
   fi
 fi
 rm -f "$work"/requests-*.jsonl "$work"/backend-*.log "$work"/backend-{request,answer}.txt "$work/backend.pid"
-# alive PID: the process runs (a zombie has closed its sockets already).
-alive() { [[ -r /proc/$1/stat ]] && [[ $(cut -d')' -f2 "/proc/$1/stat" 2>/dev/null) != " Z"* ]]; }
 # start_backend RECORD LOG: starts it, keeps its PID in WORK_DIR/backend.pid and waits
 # until it listens.
 start_backend() {

@@ -8,6 +8,8 @@
 //                  them once the client has handled them
 //   hide           hides the main window; exit 0 once it is hidden
 //   visible        exit 0 when the main window is visible and not minimized
+//   desktop        holds Wine's desktop up: prints "desktop up" once it has a window,
+//                  then stays until it is ended
 //
 // Scripts: `run [FILE]` reads one command per line from FILE, or from standard input
 // without FILE or with "-". Scripts are UTF-8; Korean texts go through files because
@@ -2297,6 +2299,28 @@ int main(int argc, char** argv) {
     }
     std::printf("FAIL: no window titled Lumrex after %d s\n", seconds);
     return 1;
+  }
+  // desktop: makes a hidden window, prints "desktop up" and stays until it is ended;
+  // prints "no desktop" when it can make no window, and ends 60 s later. Wine's desktop process starts with the first
+  // window and is given 10 s, and the server closes it a moment after its last user
+  // leaves: a program that starts while it closes, or finds it not up in time, makes
+  // no window for the rest of its life ("The explorer process failed to start"). The
+  // runner keeps this user of the desktop from before the client starts to the end.
+  if (command == "desktop") {
+    HWND probe = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    if (probe == nullptr) {
+      // Stays a user of the desktop for a while, so that the desktop process still
+      // starting is not closed before the next try finds it.
+      std::printf("no desktop\n");
+      std::fflush(stdout);
+      Sleep(60000);
+      return 1;
+    }
+    std::printf("desktop up\n");
+    std::fflush(stdout);
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+    return 0;
   }
   HWND main = MainWindow();
   if (main == nullptr) {
