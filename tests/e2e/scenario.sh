@@ -153,7 +153,7 @@ rm -f "$work"/desktop-*.{out,err}
 desktop_deadline=$((SECONDS + 120)) desktop_tries=()
 while ((SECONDS < desktop_deadline)); do
   desktop_out=$work/desktop-${#desktop_tries[@]}.out
-  WINEDEBUG=err+all "$TUNRA_WINE" "$driver" desktop </dev/null >"$desktop_out" 2>"${desktop_out%.out}.err" &
+  WINEDEBUG=-all,err+all "$TUNRA_WINE" "$driver" desktop </dev/null >"$desktop_out" 2>"${desktop_out%.out}.err" &
   desktop_holder=$!
   desktop_tries+=("$desktop_holder")
   while [[ ! -s $desktop_out ]] && alive "$desktop_holder"; do sleep 0.1; done
@@ -392,7 +392,7 @@ touch "$work/start.stamp"
 [[ $(stat -c %y "$work/start.stamp") == *.000000000* ]] && sleep 1
 # Wine's error channel of the client goes to WORK_DIR/client.err, shown when the driver
 # fails (a client that ends at once leaves its reason there).
-WINEDEBUG=err+all "$TUNRA_WINE" "$exe" 2>"$work/client.err" &
+WINEDEBUG=-all,err+all "$TUNRA_WINE" "$exe" 2>"$work/client.err" &
 client=$!
 
 timeout -k 5 120 "$TUNRA_WINE" "$driver" run <"$scenario" >"$work/driver.out" 2>&1
